@@ -8,11 +8,13 @@
 // busy elsewhere (a dialog, a print job). Read() waits on that queue with the
 // classic serial time-outs: 15 ms between bytes, 1 ms per byte plus 250 ms.
 // Nothing is ever written to the port.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "platform/SerialDevice.h"
+
 class TLogFile;
-class SerialDevice;
 
 class TSerialPort {
  public:
@@ -22,7 +24,7 @@ class TSerialPort {
   TSerialPort& operator=(const TSerialPort&) = delete;
 
   // 0 when the device opened, -1 when it did not (missing, held, not a tty,
-  // or a name that is not "COMn").
+  // or a name that is not "COMn"); the kind is kept in LastOpenResult.
   int Open(const char* portName);
   // Restores the saved settings and closes (when open), then logs
   // "Fermeture: COMn" or "Pas ouvert: COMn". Does not change IsOpen; a second
@@ -31,6 +33,8 @@ class TSerialPort {
   // Bytes that arrived (0..count); 0 on time-out, and at once when not open or
   // after Close.
   int Read(char* buffer, int count);
+  // Bytes received and not read yet; 0 when not open.
+  std::size_t Queued() const;
 
   bool IsOpen = false;
   // The port name as last passed to Open ("COM1".."COM6"), cut to 11
@@ -39,6 +43,9 @@ class TSerialPort {
   // The Linux device that port name maps to (for messages and tests); empty
   // when the name maps to none.
   char DevicePath[256] = {};
+  // How the last Open went: Opened, or why it failed. A name that maps to no
+  // device counts as Missing, and so does a port never opened.
+  SerialDevice::OpenResult LastOpenResult = SerialDevice::OpenResult::Missing;
 
   static constexpr int32_t InQueueKiB = 128;
 
