@@ -1,23 +1,30 @@
 // The print command against a real CUPS scheduler of the test's own, on a
 // private socket: a queue that refuses jobs, or a document that could not be
-// written whole, must be told in a message box; a queued job is on the
-// queue's default paper.
+// written whole, must be told in a message box; a queued job goes to the
+// queue lp would print on, on that queue's default paper, with the options lp
+// would send.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +36,7 @@
 namespace {
 
 const char kQueue[] = "Zephyral";
+const char kSecond[] = "Second";
 
 // Qt takes a queue for a printer only with a PPD. The PDF would go to the
 // printer as it is, but the queue is never started: accepted jobs stay queued.
@@ -50,13 +58,16 @@ const char kPpd[] = R"ppd(*PPD-Adobe: "4.3"
 *DefaultPageSize: A4
 *PageSize A4: "<</PageSize[595 842]>>setpagedevice"
 *PageSize Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A5: "<</PageSize[420 595]>>setpagedevice"
 *CloseUI: *PageSize
 *DefaultImageableArea: A4
 *ImageableArea A4: "18 36 577 806"
 *ImageableArea Letter: "18 36 594 756"
+*ImageableArea A5: "12 12 408 583"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
 *PaperDimension Letter: "612 792"
+*PaperDimension A5: "420 595"
 )ppd";
 
 bool WriteFile(const QString& path, const QByteArray& text) {
@@ -64,14 +75,35 @@ bool WriteFile(const QString& path, const QByteArray& text) {
   return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
+// A process started here is killed when this one ends, even by SIGKILL: a
+// test killed mid-table leaves nothing behind.
+void EndsWithThisProcess(QProcess& p) {
+  const pid_t parent = getpid();
+  p.setChildProcessModifier([parent] {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+  });
+}
+
 // The tools' output, or nothing when they fail.
 std::optional<QString> Tool(const QString& program, const QStringList& args) {
   QProcess p;
+  EndsWithThisProcess(p);
   p.start(program, args);
   if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
     return std::nullopt;
   return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// A queued job as the scheduler holds it, and its document.
+struct Job {
+  int id = 0;
+  std::string queue;
+  std::map<std::string, std::string> attributes;  // those that lp and we must agree on
+  std::string page;  // as pdfinfo reads it ("842 x 595")
+  qint64 bytes = 0;
+  double left = 0;   // where the page's text begins, in points
+};
 
 // cupsd in the foreground with its files in a temporary folder, so that tests
 // running side by side, and the system's own scheduler, never meet.
@@ -97,11 +129,13 @@ class PrivateScheduler {
         !WriteFile(d + "/cups-files.conf", files) || !WriteFile(d + "/cupsd.conf", conf) ||
         !WriteFile(d + "/queue.ppd", kPpd))
       return false;
+    EndsWithThisProcess(cupsd_);
     cupsd_.start("cupsd", {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
     for (int i = 0; i < 200 && !QFileInfo::exists(socket_); ++i) {
       if (cupsd_.waitForFinished(50)) return false;
     }
-    return Admin("lpadmin", {"-p", kQueue, "-v", "file:///dev/null", "-P", d + "/queue.ppd"});
+    return Admin("lpadmin", {"-p", kQueue, "-v", "file:///dev/null", "-P", d + "/queue.ppd"}) &&
+           Admin("lpadmin", {"-p", kSecond, "-v", "file:///dev/null", "-P", d + "/queue.ppd"});
   }
   // What cupsd logged, for a failure's message.
   std::string Log() const {
@@ -113,34 +147,52 @@ class PrivateScheduler {
     args.prepend("-h");
     return Tool(tool, args).has_value();
   }
-  QString Jobs() { return Tool("lpstat", {"-h", socket_, "-o", kQueue}).value_or("lpstat failed"); }
-  // The paper the queue's first waiting job asks for, and its document's page
-  // size as pdfinfo reads it ("842 x 595"); its bytes, to know it outgrew the
-  // feed's pipe.
-  struct Job {
-    std::string media, page;
-    qint64 bytes = 0;
-  };
-  Job FirstJob() const {
-    Job job;
+  // The ids of the jobs waiting on any queue.
+  std::vector<int> Jobs() const {
     cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, kQueue, 0, CUPS_WHICHJOBS_ACTIVE);
-    const int id = n > 0 ? jobs[0].id : 0;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(jobs[i].id);
     cupsFreeJobs(n, jobs);
-    if (id == 0) return job;
+    return ids;
+  }
+  Job JobOf(int id) const {
+    Job job;
+    job.id = id;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                  ("ipp://localhost/jobs/" + std::to_string(id)).c_str());
     ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (ipp_attribute_t* media = ippFindAttribute(answer, "media", IPP_TAG_ZERO))
-      job.media = ippGetString(media, 0, nullptr);
+    if (ipp_attribute_t* uri = ippFindAttribute(answer, "job-printer-uri", IPP_TAG_URI)) {
+      const std::string printer = ippGetString(uri, 0, nullptr);
+      job.queue = printer.substr(printer.rfind('/') + 1);
+    }
+    for (const char* name : {"media", "sides", "print-color-mode", "job-priority"}) {
+      char value[256] = "";
+      if (ipp_attribute_t* a = ippFindAttribute(answer, name, IPP_TAG_ZERO))
+        ippAttributeString(a, value, sizeof value);
+      job.attributes[name] = value;
+    }
     ippDelete(answer);
     const QString document = dir_.filePath(QString::asprintf("spool/d%05d-001", id));
     job.bytes = QFileInfo(document).size();
     const auto size = QRegularExpression("Page size:\\s+(\\S+ x \\S+) pts")
                           .match(Tool("pdfinfo", {document}).value_or(""));
     job.page = size.captured(1).toStdString();
+    // The header is the leftmost text: the graph begins further in.
+    job.left = 1e9;
+    auto words = QRegularExpression("<word xMin=\"([0-9.]+)\"")
+                     .globalMatch(Tool("pdftotext", {"-bbox", document, "-"}).value_or(""));
+    while (words.hasNext()) job.left = std::min(job.left, words.next().captured(1).toDouble());
     return job;
+  }
+  // What lp does with the same document in the same set-up: the job it
+  // queues, or none.
+  std::optional<Job> Lp(int id) {
+    const auto said = Tool("lp", {dir_.filePath(QString::asprintf("spool/d%05d-001", id))});
+    const auto queued = QRegularExpression("request id is \\S+-([0-9]+)").match(said.value_or(""));
+    if (!queued.hasMatch()) return std::nullopt;
+    return JobOf(queued.captured(1).toInt());
   }
   const QString& Socket() const { return socket_; }
 
@@ -172,12 +224,13 @@ class ScopedEnv {
   std::optional<std::string> saved_;
 };
 
-// Points this process at the private scheduler and back again.
+// Points this process at the private scheduler and back again; the default
+// queue is each row's own.
 class CupsEnvironment {
  public:
-  CupsEnvironment(const QString& socket, const char* queue)
+  explicit CupsEnvironment(const QString& socket)
       : server_("CUPS_SERVER", socket.toLocal8Bit().constData()),
-        printer_("PRINTER", queue),
+        printer_("PRINTER", nullptr),
         lpdest_("LPDEST", nullptr) {
     // libcups keeps the first server it found for the life of the thread.
     cupsSetServer(nullptr);
@@ -210,11 +263,40 @@ class FileSizeLimit {
   void (*signal_)(int) = nullptr;
 };
 
+const char kIsolated[] = "ZEPHYRAL_PRINT_TABLE_ISOLATED";
+
+// libcups reads HOME and CUPS_SERVERROOT once, at its first call in a thread,
+// which a test run before this one in the same process may have made: the
+// table runs in a process of its own, with a HOME and a server root of its
+// own, so that neither the user's lpoptions nor the machine's can change a
+// result.
+bool RunIsolated() {
+  if (std::getenv(kIsolated)) return false;
+  QTemporaryDir home;
+  EXPECT_TRUE(QDir(home.path()).mkdir(".cups") && QDir(home.path()).mkdir("etc"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("CUPS_SERVERROOT", home.filePath("etc"));
+  env.insert(kIsolated, "1");
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QProcess self;
+  EndsWithThisProcess(self);
+  self.setProcessEnvironment(env);
+  self.setProcessChannelMode(QProcess::ForwardedChannels);
+  self.start(QCoreApplication::applicationFilePath(),
+             {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+  EXPECT_TRUE(self.waitForFinished(-1));
+  EXPECT_EQ(self.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(self.exitCode(), 0);
+  return true;
+}
+
 TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIsQueuedOnTheQueuesPaper) {
+  if (RunIsolated()) return;
   PrivateScheduler cups;
   ASSERT_TRUE(cups.Start()) << "cupsd or lpadmin (cups-daemon, cups-client) failed\n" << cups.Log();
-  CupsEnvironment env(cups.Socket(), kQueue);
-  ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName().toStdString(), kQueue);
+  CupsEnvironment env(cups.Socket());
+  const QString lpoptions = QDir::home().filePath(".cups/lpoptions");
   QTemporaryDir tmp;
   const ScopedEnv tmpdir("TMPDIR", tmp.path().toLocal8Bit().constData());
 
@@ -228,26 +310,58 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
     g->AddSample(1000 + k * 7919 % 4000, k / 4, 1500 - k * 31 % 1000, 0);
   const double scaleX = g->ScaleX;
 
-  enum class Shown { Nothing, CupsReason, NotFinished };
+  enum class Shown { Nothing, NoPrinter, CupsReason, NotFinished };
   struct Case {
     const char* tool;
-    rlim_t tmpBytes;     // how much of the document the temporary folder takes
-    const char* paper;   // the queue's default
+    rlim_t tmpBytes;       // how much of the document the temporary folder takes
+    const char* paper;     // the first queue's default
+    bool serverDefault;    // the server's default is the first queue (kept once made)
+    const char* printer;   // PRINTER
+    const char* saved;     // the user's lpoptions
     Shown shown;
-    const char* page;    // of the one job queued, in points; none queued without
+    const char* queue;     // where the one job goes; none queued without
+    const char* page = nullptr;  // its document's size, in points
+    double margin = 0;           // its paper's left printable margin, in points
+    // The job's media, sides, print-color-mode and job-priority, which lp's
+    // job in the same set-up must have too.
+    const char* media = nullptr;
+    const char* sides = nullptr;
+    const char* colour = nullptr;
+    const char* priority = nullptr;
   };
   const Case cases[] = {
-      {"cupsreject", RLIM_INFINITY, "A4", Shown::CupsReason, nullptr},
-      {"cupsaccept", 4096, "A4", Shown::NotFinished, nullptr},
-      {"cupsaccept", RLIM_INFINITY, "Letter", Shown::Nothing, "792 x 612"},
-      {"cupsaccept", RLIM_INFINITY, "A4", Shown::Nothing, "842 x 595"},
+      {"cupsaccept", RLIM_INFINITY, "A4", false, nullptr, "", Shown::NoPrinter, nullptr},
+      {"cupsreject", RLIM_INFINITY, "A4", false, kQueue, "", Shown::CupsReason, nullptr},
+      {"cupsaccept", 4096, "A4", false, kQueue, "", Shown::NotFinished, nullptr},
+      {"cupsaccept", RLIM_INFINITY, "Letter", false, kQueue, "", Shown::Nothing, kQueue,
+       "792 x 612", 18, "Letter", "one-sided", "color", "50"},
+      {"cupsaccept", RLIM_INFINITY, "A4", false, kQueue, "", Shown::Nothing, kQueue, "842 x 595", 18,
+       "A4", "one-sided", "color", "50"},
+      {"cupsaccept", RLIM_INFINITY, "A5", false, kQueue, "Default Zephyral\n", Shown::Nothing,
+       kQueue, "595 x 420", 12, "A5", "one-sided", "color", "50"},
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Dest Zephyral media=Letter\n",
+       Shown::Nothing, kQueue, "792 x 612", 18, "Letter", "one-sided", "color", "50"},
+      {"cupsaccept", RLIM_INFINITY, "A4", true, kSecond,
+       "Dest Second print-color-mode=monochrome sides=two-sided-long-edge\n", Shown::Nothing,
+       kSecond, "842 x 595", 18, "A4", "two-sided-long-edge", "monochrome", "50"},
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Dest Zephyral job-priority=77\n",
+       Shown::Nothing, kQueue, "842 x 595", 18, "A4", "one-sided", "color", "77"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + ", " + c.paper +
-                 (c.tmpBytes == RLIM_INFINITY ? "" : ", full temporary folder"));
-    ASSERT_TRUE(cups.Admin(c.tool, {kQueue}));
+                 (c.tmpBytes == RLIM_INFINITY ? "" : ", full temporary folder") +
+                 (c.printer ? std::string(", PRINTER=") + c.printer : "") + ", lpoptions: " +
+                 c.saved);
+    for (const char* queue : {kQueue, kSecond}) {
+      ASSERT_TRUE(cups.Admin(c.tool, {queue}));
+      ASSERT_TRUE(cups.Admin("cancel", {"-a", queue}));
+    }
     ASSERT_TRUE(cups.Admin("lpadmin", {"-p", kQueue, "-o", QString("PageSize=") + c.paper}));
-    ASSERT_TRUE(cups.Admin("cancel", {"-a", kQueue}));
+    if (c.serverDefault) {
+      ASSERT_TRUE(cups.Admin("lpadmin", {"-d", kQueue}));
+    }
+    ASSERT_TRUE(WriteFile(lpoptions, c.saved));
+    const ScopedEnv printer("PRINTER", c.printer);
     QString shown;
     QTimer closer;
     closer.setSingleShot(true);
@@ -265,10 +379,12 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
       if (c.tmpBytes != RLIM_INFINITY) full.emplace(c.tmpBytes);
       g->Print(UserTexts(txt::AboutTitle), UserTexts(txt::Version), "Lipo 3S");
     }
-    const QString jobs = cups.Jobs();
     switch (c.shown) {
       case Shown::Nothing:
         EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+        break;
+      case Shown::NoPrinter:
+        EXPECT_EQ(shown.toStdString(), "Aucune imprimante par défaut n'est disponible.");
         break;
       case Shown::CupsReason:
         // The scheduler's answer itself, not a text of ours.
@@ -280,14 +396,32 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
         EXPECT_EQ(shown.toStdString(), "L'imprimante n'a pas pu terminer le document.");
         break;
     }
-    EXPECT_EQ(jobs.count(QString(kQueue) + "-"), c.page ? 1 : 0) << jobs.toStdString();
-    if (c.page) {
-      const auto job = cups.FirstJob();
-      EXPECT_EQ(job.media, c.paper);
+    const std::vector<int> jobs = cups.Jobs();
+    EXPECT_EQ(jobs.size(), c.queue ? 1u : 0u);
+    if (c.queue && jobs.size() == 1) {
+      const Job job = cups.JobOf(jobs[0]);
+      EXPECT_EQ(job.queue, c.queue);
+      const std::map<std::string, std::string> attributes = {
+          {"media", c.media}, {"sides", c.sides}, {"print-color-mode", c.colour},
+          {"job-priority", c.priority}};
+      EXPECT_EQ(job.attributes, attributes);
       EXPECT_EQ(job.page, c.page);
+      // The page is drawn from its paper's printable corner: the header
+      // stands 40 device pixels (4.8 pt) in from it.
+      EXPECT_NEAR(job.left, c.margin + 4.8, 0.5);
       // More than the pipe and one read of its copier hold together: the
       // full-folder row could not end without the copier draining the pipe.
       EXPECT_GT(job.bytes, 2 * 64 * 1024);
+      // lp, in the same set-up, prints on the same queue, and every one of
+      // these options that its job carries, ours carries with its value.
+      const std::optional<Job> lp = cups.Lp(job.id);
+      ASSERT_TRUE(lp.has_value());
+      EXPECT_EQ(lp->queue, job.queue);
+      for (const auto& [name, value] : lp->attributes) {
+        if (!value.empty()) {
+          EXPECT_EQ(job.attributes.at(name), value) << name;
+        }
+      }
     }
     EXPECT_TRUE(QDir(tmp.path()).isEmpty());
     EXPECT_EQ(g->Count, kSamples);
