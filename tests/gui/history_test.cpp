@@ -188,7 +188,8 @@ TEST_F(History, TypedRecordsSurviveARestartAndEachNameHasItsOwnLog) {
       f.OpenLog(names[i]);
       ASSERT_TRUE(f.TableOpen) << i;
       EXPECT_TRUE(f.windowTitle().endsWith(" - " + shown[i]));
-      TypeRecord(f, {"1" + QString::number(i) + "/05/24", "2200", "2150", QString::number(i)});
+      // One record's third cell is passed with Tab: it holds no value, not 0.
+      TypeRecord(f, {"1" + QString::number(i) + "/05/24", "2200", i == 3 ? "" : "2150", QString::number(i)});
       // Enter writes the record; so does Down on the last record, which starts a new one.
       Key(Editor(f), i % 2 ? Qt::Key_Down : Qt::Key_Return);
       ASSERT_TRUE(WaitFor([&] { return Disk(names[i]).size() == 1; })) << i;
@@ -200,8 +201,8 @@ TEST_F(History, TypedRecordsSurviveARestartAndEachNameHasItsOwnLog) {
     again.OpenLog(names[i]);
     ASSERT_EQ(again.Records->rowCount(), 1) << i;
     EXPECT_EQ(again.Records->data(again.Records->index(0, 3)).toInt(), i);
-    EXPECT_EQ(Disk(names[i]), (std::vector<QStringList>{{"1" + QString::number(i) + "/05/24", "2200", "2150",
-                                                         QString::number(i)}}));
+    EXPECT_EQ(Disk(names[i]), (std::vector<QStringList>{{"1" + QString::number(i) + "/05/24", "2200",
+                                                         i == 3 ? "-" : "2150", QString::number(i)}}));
   }
 }
 

@@ -40,7 +40,10 @@ QWidget* LogCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 }
 
 void LogCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+  // A cell with no value opens empty: a new record's number cells hold a null
+  // integer, whose text is "0", and passing them would store that 0.
+  const QVariant value = index.data(Qt::EditRole);
+  static_cast<QLineEdit*>(editor)->setText(value.isNull() ? QString() : value.toString());
 }
 
 void LogCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
