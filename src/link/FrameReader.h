@@ -28,8 +28,11 @@ class FrameReader {
   const CurveSink* Graph1 = nullptr;
 
   // Longest wait for the rest of a frame once its start byte came; a charger
-  // that stops mid-frame must not hold the window.
-  int64_t FrameWaitLimitMs = 2000;
+  // that stops mid-frame must not hold the window. The longest frame read
+  // takes about 270 ms on the line, and the charger sends one a second: a
+  // frame cut short is given up (within one read time-out past this) before
+  // the next one begins, which it would otherwise swallow as its rest.
+  int64_t FrameWaitLimitMs = 500;
   // Longest a tick goes on reading bytes that open no frame once bytes come.
   // A device that streams without pause (a GPS receiver, a charger at another
   // baud rate) would otherwise keep the window from ever handling a click;

@@ -188,10 +188,20 @@ std::vector<std::string> GoodLines(const std::string& log) {
   return lines;
 }
 
+// Writes bytes as a 9600-baud line delivers them, about one a millisecond.
+void AtLinePace(PtyPair& pty, const std::string& bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::this_thread::sleep_until(start + std::chrono::microseconds(1042 * i));
+    pty.Send(bytes.data() + i, 1);
+  }
+}
+
 // Half a frame on COM1, then what can come before its rest: a port change
 // with COM2's charger caught mid-frame, "Changer le chargeur" and then the
-// rest, or a tick that comes late. The half frame is given up within the tick
-// that its start byte opened, so none of them can reach it.
+// rest, a tick that comes late, or the charger's next frames a second apart.
+// The half frame is given up within the tick that its start byte opened, so
+// none of them can reach it, and before the next frame begins.
 TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
   sim::Gen2Values v;
   v.voltage = 11111;
@@ -205,29 +215,42 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
 
   struct Case {
     const char* name;
+    // What the charger sends from the half frame's start on, while its tick runs.
+    std::function<void(PtyPair& com1)> charger;
     std::function<void(TMainForm&, PtyPair& com1, PtyPair& com2)> between;
     std::vector<std::string> goodAfter;  // the frames logged good after the half one
     bool chargerBoxEmpty;
   };
+  const auto halfAtOnce = [&](PtyPair& com1) { com1.Send(half); };
   const Case cases[] = {
-      {"port change",
+      {"port change", halfAtOnce,
        [&](TMainForm& f, PtyPair&, PtyPair& com2) {
          f.ComClick(2);
          com2.Send(next.substr(16) + next + next);
        },
        {nextShown, nextShown}, false},
-      {"change of charger",
+      {"change of charger", halfAtOnce,
        [&](TMainForm& f, PtyPair& com1, PtyPair&) {
          f.Redemarrer1Click();
          com1.Send(rest + next + next);
        },
        {}, true},
-      {"late tick",
+      {"late tick", halfAtOnce,
        [&](TMainForm& f, PtyPair& com1, PtyPair&) {
          std::this_thread::sleep_for(std::chrono::milliseconds(f.Monitor.Reader().FrameWaitLimitMs + 500));
          com1.Send(next + next);
        },
        {nextShown, nextShown}, false},
+      {"charger's pace",
+       [&](PtyPair& com1) {
+         const auto start = std::chrono::steady_clock::now();
+         AtLinePace(com1, half);
+         for (int k = 1; k <= 2; ++k) {
+           std::this_thread::sleep_until(start + std::chrono::seconds(k));
+           AtLinePace(com1, next);
+         }
+       },
+       [](TMainForm&, PtyPair&, PtyPair&) {}, {nextShown, nextShown}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +261,6 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
     TMainForm form;
     form.FormCreate();
     form.Timer->stop();
-    form.Monitor.Reader().FrameWaitLimitMs = 500;
     com1.Send(first + first + first + first);
     form.TimerEvent();
     ASSERT_FALSE(form.EditInputVoltage->text().isEmpty());
@@ -246,8 +268,9 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
     const std::string cutLines =
         " Frame Error\r\n[0-9:]{8} Trame " + std::to_string(form.Graph1->SampleCount()) + ": <";
 
-    com1.Send(half);
+    std::thread charger([&] { c.charger(com1); });
     form.TimerEvent();
+    charger.join();
     c.between(form, com1, com2);
     form.TimerEvent();
     form.TimerEvent();

@@ -21,7 +21,7 @@ struct Options {
   int intervalMs = 1000;            // one frame a second, as the charger does
   int badEvery = 0;                 // every Nth frame fails validation, 0: none
   int cutEvery = 0;                 // every Nth frame stops half way, 0: none
-  int cutPauseMs = 3000;            // silence after a cut frame, beyond the program's 2 s wait
+  int cutPauseMs = 3000;            // silence after a cut frame, beyond the program's wait for its rest
   bool noise = false;               // stray bytes between frames
   bool waitListener = false;        // pty: the first frame waits for the port to be opened
   // Values of the fixed frames (ignored by the scenarios).
