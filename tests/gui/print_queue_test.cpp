@@ -86,13 +86,32 @@ void EndsWithThisProcess(QProcess& p) {
 }
 
 // The tools' output, or nothing when they fail.
-std::optional<QString> Tool(const QString& program, const QStringList& args) {
+std::optional<QByteArray> ToolBytes(const QString& program, const QStringList& args) {
   QProcess p;
   EndsWithThisProcess(p);
   p.start(program, args);
   if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
     return std::nullopt;
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return p.readAllStandardOutput();
+}
+std::optional<QString> Tool(const QString& program, const QStringList& args) {
+  const auto out = ToolBytes(program, args);
+  if (!out) return std::nullopt;
+  return QString::fromUtf8(*out);
+}
+
+// Whether a picture in binary PPM (P6, 8 bits) holds a pixel that is not grey.
+bool HasColour(const QByteArray& ppm) {
+  const QList<QByteArray> header = ppm.left(64).simplified().split(' ');
+  if (header.size() < 4 || header[0] != "P6") return false;
+  const qsizetype pixels = header[1].toLongLong() * header[2].toLongLong();
+  const qsizetype start = ppm.size() - 3 * pixels;
+  for (qsizetype i = start; start > 0 && i + 2 < ppm.size(); i += 3) {
+    const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
+              b = static_cast<unsigned char>(ppm[i + 2]);
+    if (std::abs(r - g) > 8 || std::abs(g - b) > 8) return true;
+  }
+  return false;
 }
 
 // A queued job as the scheduler holds it, and its document.
@@ -103,6 +122,7 @@ struct Job {
   std::string page;  // as pdfinfo reads it ("842 x 595")
   qint64 bytes = 0;
   double left = 0;   // where the page's text begins, in points
+  bool colour = false;  // whether the page, rendered, has a pixel that is not grey
 };
 
 // cupsd in the foreground with its files in a temporary folder, so that tests
@@ -184,6 +204,7 @@ class PrivateScheduler {
     auto words = QRegularExpression("<word xMin=\"([0-9.]+)\"")
                      .globalMatch(Tool("pdftotext", {"-bbox", document, "-"}).value_or(""));
     while (words.hasNext()) job.left = std::min(job.left, words.next().captured(1).toDouble());
+    job.colour = HasColour(ToolBytes("pdftoppm", {"-r", "36", "-singlefile", document}).value_or(""));
     return job;
   }
   // What lp does with the same document in the same set-up: the job it
@@ -331,6 +352,8 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
     const char* sides = nullptr;
     const char* colour = nullptr;
     const char* priority = nullptr;
+    bool grey = false;        // the page has no colour pixel
+    bool paperKnown = true;   // the queue has the saved paper, which lp's job names too
   };
   const Case cases[] = {
       {"cupsaccept", RLIM_INFINITY, "A4", false, nullptr, "", Shown::NoPrinter, nullptr},
@@ -346,9 +369,15 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
        Shown::Nothing, kQueue, "792 x 612", 18, "Letter", "one-sided", "color", "50"},
       {"cupsaccept", RLIM_INFINITY, "A4", true, kSecond,
        "Dest Second print-color-mode=monochrome sides=two-sided-long-edge\n", Shown::Nothing,
-       kSecond, "842 x 595", 18, "A4", "two-sided-long-edge", "monochrome", "50"},
+       kSecond, "842 x 595", 18, "A4", "two-sided-long-edge", "monochrome", "50", true},
       {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Dest Zephyral job-priority=77\n",
        Shown::Nothing, kQueue, "842 x 595", 18, "A4", "one-sided", "color", "77"},
+      // A paper the queue does not have: the page is on the queue's own, and so is the job.
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Default Zephyral media=Legal\n",
+       Shown::Nothing, kQueue, "842 x 595", 18, "A4", "one-sided", "color", "50", false, false},
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr,
+       "Default Zephyral/inst media=Letter print-color-mode=auto-monochrome\n", Shown::Nothing, kQueue,
+       "792 x 612", 18, "Letter", "one-sided", "auto-monochrome", "50", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + ", " + c.paper +
@@ -409,6 +438,7 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
           {"job-priority", c.priority}};
       EXPECT_EQ(job.attributes, attributes);
       EXPECT_EQ(job.page, c.page);
+      EXPECT_EQ(job.colour, !c.grey);
       // The page is drawn from its paper's printable corner: the header
       // stands 40 device pixels (4.8 pt) in from it.
       EXPECT_NEAR(job.left, c.margin + 4.8, 0.5);
@@ -421,7 +451,8 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
       ASSERT_TRUE(lp.has_value());
       EXPECT_EQ(lp->queue, job.queue);
       for (const auto& [name, value] : lp->attributes) {
-        if (!value.empty()) {
+        // lp's document is its own, on whatever paper it names.
+        if (!value.empty() && (c.paperKnown || name != "media")) {
           EXPECT_EQ(job.attributes.at(name), value) << name;
         }
       }

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -16,12 +17,39 @@ const QByteArray* FindOption(const PrintOptions& options, const QByteArray& name
   return nullptr;
 }
 
-// The colour modes in which the printer puts down no colour.
+// The colour modes in which the printer puts down no colour: those that
+// libcups prints in the PPD's grey colour model.
 bool Monochrome(const QByteArray& colourMode) {
-  static const std::array<const char*, 4> grey = {"monochrome", "process-monochrome", "bi-level",
-                                                  "process-bi-level"};
+  static const std::array<const char*, 5> grey = {"monochrome", "process-monochrome", "auto-monochrome",
+                                                  "bi-level", "process-bi-level"};
   return std::any_of(grey.begin(), grey.end(),
                      [&](const char* mode) { return colourMode == mode; });
+}
+
+// The options by which a job names its paper.
+bool PaperOption(const QByteArray& name) {
+  return name.compare("media", Qt::CaseInsensitive) == 0 ||
+         name.compare("PageSize", Qt::CaseInsensitive) == 0 ||
+         name.compare("PageRegion", Qt::CaseInsensitive) == 0;
+}
+
+// Whether a saved paper ("Letter", "na_letter_8.5x11in", "Letter,Upper"...)
+// is the paper the page is drawn on. The printer's page takes a saved paper
+// only where its queue has it; any other stays the user's wish, not the page.
+bool NamesPaper(const QByteArray& value, const QPageSize& paper) {
+  constexpr double kSlackMm = 1.0;  // paper names round their sizes
+  const QSizeF page = paper.size(QPageSize::Millimeter);
+  for (const QByteArray& part : value.split(',')) {
+    const QByteArray name = part.trimmed();
+    const pwg_media_t* size = pwgMediaForPWG(name.constData());
+    if (!size) size = pwgMediaForLegacy(name.constData());
+    if (!size) size = pwgMediaForPPD(name.constData());
+    // Sizes in hundredths of a millimetre.
+    if (size && std::abs(size->width / 100.0 - page.width()) <= kSlackMm &&
+        std::abs(size->length / 100.0 - page.height()) <= kSlackMm)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -110,8 +138,11 @@ QString TQueuedPrint::Submit() {
   if (landscape) options.emplace_back("landscape", "");
   // Then every option of the destination, as lp sends them. Where Qt's
   // engine has a value of its own for one (the paper or the sides the user
-  // saved: the server's defaults name neither), lp's value goes.
+  // saved: the server's defaults name neither), lp's value goes. lp sends
+  // the user's own document, whatever its paper; ours is drawn on the
+  // page's, so a saved paper that the page is not on stays out of the job.
   for (const auto& [name, value] : saved_) {
+    if (PaperOption(name) && !NamesPaper(value, page.pageSize())) continue;
     auto same = std::find_if(options.begin(), options.end(),
                              [&](const auto& option) { return option.first == name; });
     if (same == options.end()) options.emplace_back(name, value);
