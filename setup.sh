@@ -17,11 +17,11 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 # commonly has, which take "Courier" and the sans-serif for themselves in
 # fontconfig; the tests run with them, and the widget tests once more without.
 # cups-daemon and cups-client: the print test starts a print scheduler of its
-# own and sets up its queue.
+# own and sets up its queue. xdg-utils: "E" opens a pack file with xdg-open.
 FONTS=(fonts-comic-neue fonts-dejavu-core)
 PACKAGES=(cmake ninja-build g++
   qt6-base-dev libqt6sql6-sqlite libgl-dev libcups2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xdg-utils
   "${FONTS[@]}")
 DESKTOP_FONTS=(fonts-urw-base35 fonts-noto-mono fonts-noto-core fonts-liberation)
 TEST_PACKAGES=(clang libclang-rt-dev poppler-utils cups-daemon cups-client "${DESKTOP_FONTS[@]}")
