@@ -105,8 +105,9 @@ bool HasColour(const QByteArray& ppm) {
   const QList<QByteArray> header = ppm.left(64).simplified().split(' ');
   if (header.size() < 4 || header[0] != "P6") return false;
   const qsizetype pixels = header[1].toLongLong() * header[2].toLongLong();
-  const qsizetype start = ppm.size() - 3 * pixels;
-  for (qsizetype i = start; start > 0 && i + 2 < ppm.size(); i += 3) {
+  const qsizetype start = ppm.size() - 3 * pixels;  // the pixels end the file
+  if (pixels <= 0 || start <= 0) return false;
+  for (qsizetype i = start; i + 2 < ppm.size(); i += 3) {
     const int r = static_cast<unsigned char>(ppm[i]), g = static_cast<unsigned char>(ppm[i + 1]),
               b = static_cast<unsigned char>(ppm[i + 2]);
     if (std::abs(r - g) > 8 || std::abs(g - b) > 8) return true;
