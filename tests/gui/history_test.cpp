@@ -395,6 +395,29 @@ TEST_F(History, EscInsertAndConfirmedDeleteTouchOnlyTheCurrentRecord) {
     EXPECT_EQ(yes.texts.size(), 1);
   }
   EXPECT_EQ(Disk("Keys"), (std::vector<QStringList>{{"same", "1", "-", "-"}, {"same", "9", "-", "-"}}));
+
+  // A new record is written only with something typed in it: an editor
+  // opened and closed without a key is no value.
+  struct Typed {
+    QString date;  // typed into the first cell's editor, opened with F2
+    std::vector<QStringList> disk;
+  };
+  const Typed typed[] = {
+      {"", {{"same", "1", "-", "-"}, {"same", "9", "-", "-"}}},
+      {"11/12/2026", {{"same", "1", "-", "-"}, {"same", "9", "-", "-"}, {"11/12/2026", "-", "-", "-"}}},
+  };
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.date.toStdString());
+    f.DBGrid1->setCurrentIndex(f.Records->index(f.Records->rowCount() - 1, 0));
+    Key(f.DBGrid1, Qt::Key_Insert);
+    Key(f.DBGrid1, Qt::Key_F2);
+    ASSERT_NE(Editor(f), nullptr);
+    Type(f, t.date);
+    Key(Editor(f), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return f.Records->InsertedRow() == -1; }));
+    EXPECT_EQ(f.Records->rowCount(), static_cast<int>(t.disk.size()));
+    EXPECT_EQ(Disk("Keys"), t.disk);
+  }
 }
 
 TEST_F(History, EngineErrorsAreShownAndTheWindowRecovers) {

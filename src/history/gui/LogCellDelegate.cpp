@@ -47,5 +47,10 @@ void LogCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 }
 
 void LogCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+  // An editor opened and closed without a key changes nothing: handing its
+  // text back would count as a value, and a new record nobody typed into
+  // would be written blank. A text typed and then erased is a change.
+  auto* edit = static_cast<QLineEdit*>(editor);
+  if (!edit->isModified()) return;
+  model->setData(index, edit->text(), Qt::EditRole);
 }
