@@ -197,6 +197,10 @@ class TMainForm : public QMainWindow,
    public:
     TSerialPort* Port = nullptr;
     int Read(char* buffer, int count) override { return Port ? Port->Read(buffer, count) : 0; }
+    int ReadUntil(char* buffer, int count, int64_t untilMs) override {
+      return Port ? Port->ReadUntil(buffer, count, untilMs) : 0;
+    }
+    int64_t LastArrivalMs() const override { return Port ? Port->LastArrivalMs() : -1; }
   } serialSource_;
 };
 

@@ -93,13 +93,17 @@ bool FrameReader::FrameIsValid(const char* frame) const {
 }
 
 // Reads the rest of a frame whose start byte is already in FrameBuffer[0].
-// Gives up FrameWaitLimitMs after the start byte; returns how many bytes the
-// frame holds.
+// Gives up FrameWaitLimitMs after the start byte came off the line, with the
+// bytes that came by then; returns how many bytes the frame holds. The wait
+// runs from the byte's arrival, not from when a tick took it: a late tick,
+// or a window that was busy as the frame began, must not stretch it over
+// the charger's next frame.
 int FrameReader::ReadFrameRest(int length) {
   int held = 1;
-  const int64_t deadline = NowMs() + FrameWaitLimitMs;
+  const int64_t came = Port->LastArrivalMs();
+  const int64_t deadline = (came >= 0 ? came : NowMs()) + FrameWaitLimitMs;
   while (held < length) {
-    const int n = Port->Read(FrameBuffer + held, length - held);
+    const int n = Port->ReadUntil(FrameBuffer + held, length - held, deadline);
     if (n > 0) held += n;
     if (held < length && NowMs() >= deadline) break;
   }

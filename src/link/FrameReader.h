@@ -27,11 +27,12 @@ class FrameReader {
   // Output 1's curve: its sample count numbers the bad frames in the log.
   const CurveSink* Graph1 = nullptr;
 
-  // Longest wait for the rest of a frame once its start byte came; a charger
-  // that stops mid-frame must not hold the window. The longest frame read
-  // takes about 270 ms on the line, and the charger sends one a second: a
-  // frame cut short is given up (within one read time-out past this) before
-  // the next one begins, which it would otherwise swallow as its rest.
+  // Longest wait for the rest of a frame once its start byte came off the
+  // line; a charger that stops mid-frame must not hold the window. The
+  // longest frame read takes about 270 ms on the line, and the charger sends
+  // one a second: a frame cut short is given up with the bytes that came
+  // within this, before the next one begins, which it would otherwise
+  // swallow as its rest.
   int64_t FrameWaitLimitMs = 500;
   // Longest a tick goes on reading bytes that open no frame once bytes come.
   // A device that streams without pause (a GPS receiver, a charger at another

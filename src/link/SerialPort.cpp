@@ -1,5 +1,6 @@
 #include "link/SerialPort.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "link/LogFile.h"
@@ -41,6 +42,21 @@ void TSerialPort::Close(TLogFile& log) {
 int TSerialPort::Read(char* buffer, int count) {
   if (!IsOpen || !device_) return 0;
   return device_->Read(buffer, count, kReadTimeouts);
+}
+
+int TSerialPort::ReadUntil(char* buffer, int count, int64_t untilMs) {
+  if (!IsOpen || !device_) return 0;
+  // A byte counts for a millisecond when it came at any time within it.
+  using namespace std::chrono;
+  const auto until = SerialDevice::Clock::time_point(milliseconds(untilMs) + milliseconds(1));
+  return device_->Read(buffer, count, kReadTimeouts, until);
+}
+
+int64_t TSerialPort::LastArrivalMs() const {
+  using namespace std::chrono;
+  const auto came = device_ ? device_->LastArrival() : SerialDevice::Clock::time_point{};
+  if (came == SerialDevice::Clock::time_point{}) return -1;
+  return duration_cast<milliseconds>(came.time_since_epoch()).count();
 }
 
 std::size_t TSerialPort::Queued() const { return device_ ? device_->Queued() : 0; }

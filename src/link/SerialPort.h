@@ -33,6 +33,12 @@ class TSerialPort {
   // Bytes that arrived (0..count); 0 on time-out, and at once when not open or
   // after Close.
   int Read(char* buffer, int count);
+  // As Read, but only the bytes that came off the line by untilMs, and no
+  // wait past it (monotonic milliseconds, as LastArrivalMs).
+  int ReadUntil(char* buffer, int count, int64_t untilMs);
+  // When the last byte a read returned came off the line, in monotonic
+  // milliseconds (steady_clock's); -1 when no byte was read since Open.
+  int64_t LastArrivalMs() const;
   // Bytes received and not read yet; 0 when not open.
   std::size_t Queued() const;
 

@@ -19,7 +19,7 @@
 #include <system_error>
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = SerialDevice::Clock;
 
 SerialDevice::OpenResult FromOpenErrno(int error) {
   switch (error) {
@@ -137,7 +137,8 @@ SerialDevice::OpenResult SerialDevice::Open(const char* path) {
     return fail(OpenResult::Failed, true);
   }
   ring_.reset(new (std::nothrow) char[capacity_]);
-  if (!ring_) {
+  arrivals_.reset(new (std::nothrow) Clock::time_point[capacity_]);
+  if (!ring_ || !arrivals_) {
     ::close(wake[0]);
     ::close(wake[1]);
     ::tcsetattr(fd, TCSANOW, &saved_);
@@ -147,6 +148,7 @@ SerialDevice::OpenResult SerialDevice::Open(const char* path) {
   wakeRead_ = wake[0];
   wakeWrite_ = wake[1];
   head_ = size_ = 0;
+  lastArrival_ = {};
   stop_ = ended_ = released_ = false;
   try {
     reader_ = std::thread(&SerialDevice::ReaderLoop, this, fd, wake[0]);
@@ -217,6 +219,7 @@ void SerialDevice::ReaderLoop(int device, int wake) {
 
     const ssize_t n = ::read(device, chunk, room);
     if (n > 0) {
+      const Clock::time_point came = Clock::now();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         // Only this thread adds, so the room seen above is still there.
@@ -225,6 +228,8 @@ void SerialDevice::ReaderLoop(int device, int wake) {
         const std::size_t first = std::min(count, capacity_ - tail);
         std::memcpy(ring_.get() + tail, chunk, first);
         std::memcpy(ring_.get(), chunk + first, count - first);
+        std::fill_n(arrivals_.get() + tail, first, came);
+        std::fill_n(arrivals_.get(), count - first, came);
         size_ += count;
       }
       dataReady_.notify_all();
@@ -251,7 +256,7 @@ void SerialDevice::ReaderLoop(int device, int wake) {
   dataReady_.notify_all();
 }
 
-int SerialDevice::Read(char* buffer, int count, const ReadTimeouts& timeouts) {
+int SerialDevice::Read(char* buffer, int count, const ReadTimeouts& timeouts, Clock::time_point until) {
   if (fd_ < 0 || buffer == nullptr || count <= 0) return 0;
   const auto start = Clock::now();
   const int64_t totalMs = static_cast<int64_t>(count) * std::max(timeouts.TotalPerByteMs, 0) +
@@ -262,12 +267,20 @@ int SerialDevice::Read(char* buffer, int count, const ReadTimeouts& timeouts) {
   std::unique_lock<std::mutex> lock(mutex_);
   int got = 0;
   for (;;) {
-    if (size_ > 0) {
-      const std::size_t wanted = static_cast<std::size_t>(count - got);
-      const std::size_t take = std::min(size_, wanted);
+    // Arrival times only grow along the ring: the bytes that came before
+    // until are the oldest ones.
+    std::size_t take = std::min(size_, static_cast<std::size_t>(count - got));
+    for (std::size_t i = 0; i < take; ++i) {
+      if (arrivals_[(head_ + i) % capacity_] >= until) {
+        take = i;
+        break;
+      }
+    }
+    if (take > 0) {
       const std::size_t first = std::min(take, capacity_ - head_);
       std::memcpy(buffer + got, ring_.get() + head_, first);
       std::memcpy(buffer + got + first, ring_.get(), take - first);
+      lastArrival_ = arrivals_[(head_ + take - 1) % capacity_];
       head_ = (head_ + take) % capacity_;
       size_ -= take;
       got += static_cast<int>(take);
@@ -277,10 +290,15 @@ int SerialDevice::Read(char* buffer, int count, const ReadTimeouts& timeouts) {
         intervalEnd = Clock::now() + std::chrono::milliseconds(timeouts.IntervalMs);
       }
     }
-    const auto deadline = std::min(totalEnd, intervalEnd);
+    const auto deadline = std::min({totalEnd, intervalEnd, until});
     if (Clock::now() >= deadline) return got;
     dataReady_.wait_until(lock, deadline);
   }
+}
+
+SerialDevice::Clock::time_point SerialDevice::LastArrival() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastArrival_;
 }
 
 bool SerialDevice::ReaderRunning() const {

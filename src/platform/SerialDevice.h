@@ -13,6 +13,7 @@
 // opened read-only.
 #include <termios.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -50,12 +51,20 @@ class SerialDevice {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
+  using Clock = std::chrono::steady_clock;
+
   // Returns as soon as count bytes are in, or IntervalMs after the last byte
   // taken when no next one comes, or at the latest
   // count * TotalPerByteMs + TotalConstantMs after the call. A device that has
   // gone away still waits out its time-outs, so a caller that keeps reading
-  // does not spin.
-  int Read(char* buffer, int count, const ReadTimeouts& timeouts);
+  // does not spin. With until, only bytes that came off the line before it
+  // are taken, and the call waits no longer than until: a reader that gives
+  // up on a frame at a set time never swallows what came after it.
+  int Read(char* buffer, int count, const ReadTimeouts& timeouts,
+           Clock::time_point until = Clock::time_point::max());
+  // When the last byte that Read returned came off the line; the clock's
+  // epoch before any.
+  Clock::time_point LastArrival() const;
 
   // False once the reader thread ended because the device went away (a USB
   // adapter pulled, the other end of a pseudo-terminal closed). The device
@@ -97,6 +106,9 @@ class SerialDevice {
   std::condition_variable dataReady_;
   std::condition_variable spaceFree_;
   std::unique_ptr<char[]> ring_;
+  // When each byte of the ring came off the line, as the reader took it.
+  std::unique_ptr<Clock::time_point[]> arrivals_;
+  Clock::time_point lastArrival_{};
   std::size_t head_ = 0;  // oldest byte
   std::size_t size_ = 0;
   bool stop_ = false;

@@ -199,7 +199,8 @@ void AtLinePace(PtyPair& pty, const std::string& bytes) {
 
 // Half a frame on COM1, then what can come before its rest: a port change
 // with COM2's charger caught mid-frame, "Changer le chargeur" and then the
-// rest, a tick that comes late, or the charger's next frames a second apart.
+// rest, a tick that comes late, or the charger's next frames a second apart,
+// read at once or by a tick that finds the start byte waiting in the queue.
 // The half frame is given up within the tick that its start byte opened, so
 // none of them can reach it, and before the next frame begins.
 TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
@@ -220,8 +221,17 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
     std::function<void(TMainForm&, PtyPair& com1, PtyPair& com2)> between;
     std::vector<std::string> goodAfter;  // the frames logged good after the half one
     bool chargerBoxEmpty;
+    int tickLateMs = 0;  // how long the start byte waits before a tick reads it
   };
   const auto halfAtOnce = [&](PtyPair& com1) { com1.Send(half); };
+  const auto atChargersPace = [&](PtyPair& com1) {
+    const auto start = std::chrono::steady_clock::now();
+    AtLinePace(com1, half);
+    for (int k = 1; k <= 2; ++k) {
+      std::this_thread::sleep_until(start + std::chrono::seconds(k));
+      AtLinePace(com1, next);
+    }
+  };
   const Case cases[] = {
       {"port change", halfAtOnce,
        [&](TMainForm& f, PtyPair&, PtyPair& com2) {
@@ -241,16 +251,10 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
          com1.Send(next + next);
        },
        {nextShown, nextShown}, false},
-      {"charger's pace",
-       [&](PtyPair& com1) {
-         const auto start = std::chrono::steady_clock::now();
-         AtLinePace(com1, half);
-         for (int k = 1; k <= 2; ++k) {
-           std::this_thread::sleep_until(start + std::chrono::seconds(k));
-           AtLinePace(com1, next);
-         }
-       },
-       [](TMainForm&, PtyPair&, PtyPair&) {}, {nextShown, nextShown}, false},
+      {"charger's pace", atChargersPace, [](TMainForm&, PtyPair&, PtyPair&) {}, {nextShown, nextShown}, false},
+      // A window busy as the frame began: its wait runs from the start byte's arrival.
+      {"start byte waited", atChargersPace, [](TMainForm&, PtyPair&, PtyPair&) {}, {nextShown, nextShown}, false,
+       600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,6 +273,7 @@ TEST(FrameBegun, EndsWithinItsTickWhateverComesBeforeItsRest) {
         " Frame Error\r\n[0-9:]{8} Trame " + std::to_string(form.Graph1->SampleCount()) + ": <";
 
     std::thread charger([&] { c.charger(com1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.tickLateMs));
     form.TimerEvent();
     charger.join();
     c.between(form, com1, com2);

@@ -235,6 +235,28 @@ TEST(SerialPort, ReadTimeOuts) {
     EXPECT_LT(n, 1000);
     EXPECT_LT(ms, 2000);  // the trickle alone lasts at least 2 s
   }
+  {  // a read until a time takes only what came by then, and waits no longer
+    ASSERT_EQ(pty.Send("early"), 5u);
+    ASSERT_TRUE(WaitFor([&] { return port.Queued() == 5u; }));
+    ASSERT_EQ(port.Read(buffer, 1), 1);
+    const int64_t came = port.LastArrivalMs();
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            Clock::now().time_since_epoch()).count();
+    EXPECT_GE(came, now - 1000);
+    EXPECT_LE(came, now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(pty.Send("late"), 4u);
+    ASSERT_TRUE(WaitFor([&] { return port.Queued() == 8u; }));
+    const auto start = Clock::now();
+    ASSERT_EQ(port.ReadUntil(buffer, 1000, came + 5), 4);
+    EXPECT_LT(ElapsedMs(start), kNoTimeOutMs);
+    EXPECT_EQ(std::string(buffer, 4), "arly");
+    EXPECT_LE(port.LastArrivalMs(), came + 5);
+    EXPECT_EQ(port.ReadUntil(buffer, 1000, came + 5), 0);
+    ASSERT_EQ(port.Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "late");
+    EXPECT_GT(port.LastArrivalMs(), came + 5);
+  }
 }
 
 TEST(SerialPort, NothingIsEverWrittenToThePort) {
