@@ -4,6 +4,7 @@
 // queue lp would print on, on that queue's default paper, with the options lp
 // would send.
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -57,18 +58,41 @@ const char kPpd[] = R"ppd(*PPD-Adobe: "4.3"
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: A4
 *PageSize A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A4.FB: "<</PageSize[595 842]>>setpagedevice"
 *PageSize Letter: "<</PageSize[612 792]>>setpagedevice"
 *PageSize A5: "<</PageSize[420 595]>>setpagedevice"
 *CloseUI: *PageSize
 *DefaultImageableArea: A4
 *ImageableArea A4: "18 36 577 806"
+*ImageableArea A4.FB: "0 0 595 842"
 *ImageableArea Letter: "18 36 594 756"
 *ImageableArea A5: "12 12 408 583"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
+*PaperDimension A4.FB: "595 842"
 *PaperDimension Letter: "612 792"
 *PaperDimension A5: "420 595"
+*OpenUI *InputSlot: PickOne
+*DefaultInputSlot: Auto
+*InputSlot Auto: ""
+*InputSlot Upper: ""
+*InputSlot Lower: ""
+*InputSlot Manual: ""
+*CloseUI: *InputSlot
+*OpenUI *MediaType: PickOne
+*DefaultMediaType: Plain
+*MediaType Plain: ""
+*MediaType Transparency: ""
+*CloseUI: *MediaType
 )ppd";
+
+// The second queue's printer has no Letter.
+QByteArray WithoutLetter(const QByteArray& ppd) {
+  QByteArray kept;
+  for (const QByteArray& line : ppd.split('\n'))
+    if (!line.contains("Letter")) kept += line + '\n';
+  return kept;
+}
 
 bool WriteFile(const QString& path, const QByteArray& text) {
   QFile f(path);
@@ -120,6 +144,7 @@ struct Job {
   int id = 0;
   std::string queue;
   std::map<std::string, std::string> attributes;  // those that lp and we must agree on
+  std::string selected;  // the paper, tray and media type a PPD filter selects from the job's options
   std::string page;  // as pdfinfo reads it ("842 x 595")
   qint64 bytes = 0;
   double left = 0;   // where the page's text begins, in points
@@ -148,7 +173,7 @@ class PrivateScheduler {
                             "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
     if (!QDir(d).mkdir("spool") || !QDir(d).mkdir("cache") || !QDir(d).mkdir("state") ||
         !WriteFile(d + "/cups-files.conf", files) || !WriteFile(d + "/cupsd.conf", conf) ||
-        !WriteFile(d + "/queue.ppd", kPpd))
+        !WriteFile(d + "/queue.ppd", kPpd) || !WriteFile(d + "/second.ppd", WithoutLetter(kPpd)))
       return false;
     EndsWithThisProcess(cupsd_);
     cupsd_.start("cupsd", {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
@@ -156,7 +181,7 @@ class PrivateScheduler {
       if (cupsd_.waitForFinished(50)) return false;
     }
     return Admin("lpadmin", {"-p", kQueue, "-v", "file:///dev/null", "-P", d + "/queue.ppd"}) &&
-           Admin("lpadmin", {"-p", kSecond, "-v", "file:///dev/null", "-P", d + "/queue.ppd"});
+           Admin("lpadmin", {"-p", kSecond, "-v", "file:///dev/null", "-P", d + "/second.ppd"});
   }
   // What cupsd logged, for a failure's message.
   std::string Log() const {
@@ -194,6 +219,7 @@ class PrivateScheduler {
         ippAttributeString(a, value, sizeof value);
       job.attributes[name] = value;
     }
+    job.selected = Selected(job.queue, answer);
     ippDelete(answer);
     const QString document = Document(id);
     job.bytes = QFileInfo(document).size();
@@ -219,6 +245,40 @@ class PrivateScheduler {
   const QString& Socket() const { return socket_; }
 
  private:
+  // What the queue's filter makes of a job's paper options: libcups marks
+  // them in the queue's PPD as the scheduler holds it.
+  static std::string Selected(const std::string& queue, ipp_t* job) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    char ppdFile[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.c_str(), &modified, ppdFile, sizeof ppdFile) != HTTP_STATUS_OK)
+      return "no PPD";
+    std::string selected;
+    if (ppd_file_t* ppd = ppdOpenFile(ppdFile)) {
+      cups_option_t* options = nullptr;
+      int count = 0;
+      for (const char* name : {"media", "PageSize", "PageRegion", "InputSlot", "MediaType"}) {
+        char value[256];
+        if (ipp_attribute_t* a = ippFindAttribute(job, name, IPP_TAG_ZERO)) {
+          ippAttributeString(a, value, sizeof value);
+          count = cupsAddOption(name, value, count, &options);
+        }
+      }
+      ppdMarkDefaults(ppd);
+      cupsMarkOptions(ppd, count, options);
+      for (const char* keyword : {"PageSize", "InputSlot", "MediaType"}) {
+        const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, keyword);
+        selected += std::string(selected.empty() ? "" : " ") + (choice ? choice->choice : "-");
+      }
+      cupsFreeOptions(count, options);
+      ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    unlink(ppdFile);
+    return selected;
+  }
+
   // Where the scheduler keeps a job's document.
   QString Document(int id) const { return dir_.filePath(QString::asprintf("spool/d%05d-001", id)); }
 
@@ -355,19 +415,21 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
     const char* priority = nullptr;
     bool grey = false;        // the page has no colour pixel
     bool paperKnown = true;   // the queue has the saved paper, which lp's job names too
+    const char* selected = "A4 Auto Plain";  // the filter's paper, tray and media type
   };
   const Case cases[] = {
       {"cupsaccept", RLIM_INFINITY, "A4", false, nullptr, "", Shown::NoPrinter, nullptr},
       {"cupsreject", RLIM_INFINITY, "A4", false, kQueue, "", Shown::CupsReason, nullptr},
       {"cupsaccept", 4096, "A4", false, kQueue, "", Shown::NotFinished, nullptr},
       {"cupsaccept", RLIM_INFINITY, "Letter", false, kQueue, "", Shown::Nothing, kQueue,
-       "792 x 612", 18, "Letter", "one-sided", "color", "50"},
+       "792 x 612", 18, "Letter", "one-sided", "color", "50", false, true, "Letter Auto Plain"},
       {"cupsaccept", RLIM_INFINITY, "A4", false, kQueue, "", Shown::Nothing, kQueue, "842 x 595", 18,
        "A4", "one-sided", "color", "50"},
       {"cupsaccept", RLIM_INFINITY, "A5", false, kQueue, "Default Zephyral\n", Shown::Nothing,
-       kQueue, "595 x 420", 12, "A5", "one-sided", "color", "50"},
+       kQueue, "595 x 420", 12, "A5", "one-sided", "color", "50", false, true, "A5 Auto Plain"},
       {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Dest Zephyral media=Letter\n",
-       Shown::Nothing, kQueue, "792 x 612", 18, "Letter", "one-sided", "color", "50"},
+       Shown::Nothing, kQueue, "792 x 612", 18, "Letter", "one-sided", "color", "50", false, true,
+       "Letter Auto Plain"},
       {"cupsaccept", RLIM_INFINITY, "A4", true, kSecond,
        "Dest Second print-color-mode=monochrome sides=two-sided-long-edge\n", Shown::Nothing,
        kSecond, "842 x 595", 18, "A4", "two-sided-long-edge", "monochrome", "50", true},
@@ -378,7 +440,19 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
        Shown::Nothing, kQueue, "842 x 595", 18, "A4", "one-sided", "color", "50", false, false},
       {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr,
        "Default Zephyral/inst media=Letter print-color-mode=auto-monochrome\n", Shown::Nothing, kQueue,
-       "792 x 612", 18, "Letter", "one-sided", "auto-monochrome", "50", true},
+       "792 x 612", 18, "Letter", "one-sided", "auto-monochrome", "50", true, true, "Letter Auto Plain"},
+      // A tray and a media type go with the paper, whatever its case; a paper
+      // the queue lacks gives way to the page's, the tray saved with it stays.
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Default Zephyral media=a4,manual\n", Shown::Nothing,
+       kQueue, "842 x 595", 18, "a4,manual", "one-sided", "color", "50", false, true, "A4 Manual Plain"},
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Default Zephyral media=Legal,top\n", Shown::Nothing,
+       kQueue, "842 x 595", 18, "A4,top", "one-sided", "color", "50", false, false, "A4 Upper Plain"},
+      // The queue's own name for a paper.
+      {"cupsaccept", RLIM_INFINITY, "A4", true, nullptr, "Default Zephyral PageSize=A4.FB\n", Shown::Nothing,
+       kQueue, "842 x 595", 0, "A4.FB", "one-sided", "color", "50", false, true, "A4.FB Auto Plain"},
+      // Letter is a few millimetres off A4: not the page's paper.
+      {"cupsaccept", RLIM_INFINITY, "A4", true, kSecond, "Default Second media=Letter\n", Shown::Nothing,
+       kSecond, "842 x 595", 18, "A4", "one-sided", "color", "50", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + ", " + c.paper +
@@ -438,6 +512,7 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
           {"media", c.media}, {"sides", c.sides}, {"print-color-mode", c.colour},
           {"job-priority", c.priority}};
       EXPECT_EQ(job.attributes, attributes);
+      EXPECT_EQ(job.selected, c.selected);
       EXPECT_EQ(job.page, c.page);
       EXPECT_EQ(job.colour, !c.grey);
       // The page is drawn from its paper's printable corner: the header
@@ -451,6 +526,7 @@ TEST(GraphPrint, ARefusedJobOrADocumentCutShortIsToldInAMessageBoxAndAWholeOneIs
       const std::optional<Job> lp = cups.Lp(job.id);
       ASSERT_TRUE(lp.has_value());
       EXPECT_EQ(lp->queue, job.queue);
+      EXPECT_EQ(lp->selected, job.selected);
       for (const auto& [name, value] : lp->attributes) {
         // lp's document is its own, on whatever paper it names.
         if (!value.empty() && (c.paperKnown || name != "media")) {

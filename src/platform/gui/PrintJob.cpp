@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
-const QByteArray* FindOption(const PrintOptions& options, const QByteArray& name) {
+// Option names are matched whatever their case, as libcups matches them.
+bool SameName(const QByteArray& a, const char* b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+const QByteArray* FindOption(const PrintOptions& options, const char* name) {
   for (const auto& [n, value] : options)
-    if (n == name) return &value;
+    if (SameName(n, name)) return &value;
   return nullptr;
 }
 
@@ -26,30 +30,69 @@ bool Monochrome(const QByteArray& colourMode) {
                      [&](const char* mode) { return colourMode == mode; });
 }
 
-// The options by which a job names its paper.
-bool PaperOption(const QByteArray& name) {
-  return name.compare("media", Qt::CaseInsensitive) == 0 ||
-         name.compare("PageSize", Qt::CaseInsensitive) == 0 ||
-         name.compare("PageRegion", Qt::CaseInsensitive) == 0;
+// The size, in millimetres, of the paper a name stands for, or none for a
+// name that is no paper (a tray, a media type). Names are matched whatever
+// their case: the queue's own first (its PPD's names, such as "A4.FB" or
+// "w288h432", with the sizes it gives them), then the standard PWG, IPP and
+// PPD names.
+std::optional<QSizeF> PaperSize(const QByteArray& name, const QList<QPageSize>& queueSizes) {
+  if (name.isEmpty()) return std::nullopt;
+  for (const QPageSize& size : queueSizes)
+    if (size.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+      return size.size(QPageSize::Millimeter);
+  // The PWG and IPP names are lower case; a PPD name has a case of its own.
+  for (const QByteArray& spelled : {name, name.toLower()}) {
+    const pwg_media_t* size = pwgMediaForPWG(spelled.constData());
+    if (!size) size = pwgMediaForLegacy(spelled.constData());
+    if (!size) size = pwgMediaForPPD(spelled.constData());
+    // Sizes in hundredths of a millimetre.
+    if (size) return QSizeF(size->width / 100.0, size->length / 100.0);
+  }
+  for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+    const auto standard = static_cast<QPageSize::PageSizeId>(id);
+    if (standard != QPageSize::Custom && QPageSize::key(standard).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+      return QPageSize::size(standard, QPageSize::Millimeter);
+  }
+  return std::nullopt;
 }
 
-// Whether a saved paper ("Letter", "na_letter_8.5x11in", "Letter,Upper"...)
-// is the paper the page is drawn on. The printer's page takes a saved paper
-// only where its queue has it; any other stays the user's wish, not the page.
-bool NamesPaper(const QByteArray& value, const QPageSize& paper) {
-  constexpr double kSlackMm = 1.0;  // paper names round their sizes
-  const QSizeF page = paper.size(QPageSize::Millimeter);
-  for (const QByteArray& part : value.split(',')) {
-    const QByteArray name = part.trimmed();
-    const pwg_media_t* size = pwgMediaForPWG(name.constData());
-    if (!size) size = pwgMediaForLegacy(name.constData());
-    if (!size) size = pwgMediaForPPD(name.constData());
-    // Sizes in hundredths of a millimetre.
-    if (size && std::abs(size->width / 100.0 - page.width()) <= kSlackMm &&
-        std::abs(size->length / 100.0 - page.height()) <= kSlackMm)
-      return true;
+// Whether a size is the page's paper; paper names round their sizes.
+bool IsPagePaper(const QSizeF& size, const QPageSize& page) {
+  constexpr double kSlackMm = 1.0;
+  const QSizeF mm = page.size(QPageSize::Millimeter);
+  return std::abs(size.width() - mm.width()) <= kSlackMm && std::abs(size.height() - mm.height()) <= kSlackMm;
+}
+
+// A saved media ("a4,manual", "Legal,top") as the job sends it: each part
+// that names a paper the page is not on gives way to the page's own paper;
+// the page's paper, trays and media types go as saved. Empty when nothing is
+// left to send.
+QByteArray MediaForPage(const QByteArray& saved, const QPageSize& page, const QList<QPageSize>& queueSizes) {
+  struct Part {
+    QByteArray text;
+    bool otherPaper;
+  };
+  std::vector<Part> parts;
+  bool pagePaperNamed = false;
+  for (const QByteArray& text : saved.split(',')) {
+    const QByteArray name = text.trimmed();
+    if (name.isEmpty()) continue;
+    const std::optional<QSizeF> size = PaperSize(name, queueSizes);
+    const bool otherPaper = size && !IsPagePaper(*size, page);
+    pagePaperNamed = pagePaperNamed || (size && !otherPaper);
+    parts.push_back({text, otherPaper});
   }
-  return false;
+  // The page's paper is named once, where the first other paper stood.
+  QList<QByteArray> sent;
+  for (const Part& part : parts) {
+    if (!part.otherPaper) {
+      sent.push_back(part.text);
+    } else if (!pagePaperNamed) {
+      sent.push_back(page.key().toLocal8Bit());
+      pagePaperNamed = true;
+    }
+  }
+  return sent.join(',');
 }
 
 }  // namespace
@@ -70,6 +113,7 @@ DefaultQueue FindDefaultQueue() {
 TQueuedPrint::TQueuedPrint(const QPrinterInfo& queue, PrintOptions saved)
     : queue_(queue.printerName()),
       saved_(std::move(saved)),
+      queueSizes_(queue.supportedPageSizes()),
       printer_(queue, QPrinter::HighResolution) {
   // A printer made for a queue starts on A4 and stays there whenever the
   // queue offers A4, so a Letter printer would be sent an A4 page. The
@@ -140,11 +184,19 @@ QString TQueuedPrint::Submit() {
   // engine has a value of its own for one (the paper or the sides the user
   // saved: the server's defaults name neither), lp's value goes. lp sends
   // the user's own document, whatever its paper; ours is drawn on the
-  // page's, so a saved paper that the page is not on stays out of the job.
-  for (const auto& [name, value] : saved_) {
-    if (PaperOption(name) && !NamesPaper(value, page.pageSize())) continue;
+  // page's, so a saved paper that the page is not on stays out of the job,
+  // and the trays and media types saved with it go on.
+  for (const auto& [name, saved] : saved_) {
+    QByteArray value = saved;
+    if (SameName(name, "media")) {
+      value = MediaForPage(saved, page.pageSize(), queueSizes_);
+      if (value.isEmpty()) continue;
+    } else if (SameName(name, "PageSize") || SameName(name, "PageRegion")) {
+      const std::optional<QSizeF> size = PaperSize(saved.trimmed(), queueSizes_);
+      if (!size || !IsPagePaper(*size, page.pageSize())) continue;
+    }
     auto same = std::find_if(options.begin(), options.end(),
-                             [&](const auto& option) { return option.first == name; });
+                             [&](const auto& option) { return SameName(option.first, name.constData()); });
     if (same == options.end()) options.emplace_back(name, value);
     else same->second = value;
   }

@@ -12,6 +12,8 @@
 // engine drops its write errors too, so it writes into a feed whose writes
 // into the file are checked: a document cut short is never queued.
 #include <QByteArray>
+#include <QList>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
@@ -53,6 +55,7 @@ class TQueuedPrint {
  private:
   QString queue_;  // "name" or "name/instance"
   PrintOptions saved_;
+  QList<QPageSize> queueSizes_;  // the queue's papers, by the names its PPD gives them
   QTemporaryFile file_;  // private to the user, removed on every way out
   std::unique_ptr<FileFeed> feed_;
   // Goes first: whatever its engine still holds open on the feed is closed
