@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -236,6 +237,8 @@ TEST(SerialPort, ReadTimeOuts) {
     EXPECT_LT(ms, 2000);  // the trickle alone lasts at least 2 s
   }
   {  // a read until a time takes only what came by then, and waits no longer
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the trickle's last bytes
+    while (port.Queued() > 0) port.Read(buffer, static_cast<int>(std::min<size_t>(port.Queued(), sizeof buffer)));
     ASSERT_EQ(pty.Send("early"), 5u);
     ASSERT_TRUE(WaitFor([&] { return port.Queued() == 5u; }));
     ASSERT_EQ(port.Read(buffer, 1), 1);

@@ -50,7 +50,8 @@ std::optional<QSizeF> PaperSize(const QByteArray& name, const QList<QPageSize>& 
   }
   for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
     const auto standard = static_cast<QPageSize::PageSizeId>(id);
-    if (standard != QPageSize::Custom && QPageSize::key(standard).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+    if (standard == QPageSize::Custom) continue;
+    if (QPageSize::key(standard).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
       return QPageSize::size(standard, QPageSize::Millimeter);
   }
   return std::nullopt;
